@@ -1,10 +1,10 @@
 #include "query/Favorites.h"
 
 #include <gtest/gtest.h>
-#include <netinet/in.h>
 #include <unistd.h>
 
 #include <fstream>
+#include <map>
 
 TEST(FavoritesTest, LinesSplitAtTabsWithMissingFieldsEmpty)
 {
@@ -21,29 +21,46 @@ TEST(FavoritesTest, LinesSplitAtTabsWithMissingFieldsEmpty)
     EXPECT_EQ(line.password, "pw ");
 }
 
-TEST(FavoritesTest, ScanGetsOneRecordPerAddress)
+TEST(FavoritesTest, ScanGetsOneRecordPerAddressAndLooksUpOnlyHostNamesOnce)
 {
     char folder[] = "/tmp/farsighter-favorites-XXXXXX";
     ASSERT_NE(mkdtemp(folder), nullptr);
     const std::filesystem::path file = std::filesystem::path(folder) / "favorites.dat";
     std::ofstream(file, std::ios::binary) << "1.2.3.4:27960\tFirst\tpw1\r\n"
-                                             "5.6.7.8:27961\tSecond\r\n"
+                                             "5.6.7.8[27961]\tSecond\r\n"
                                              "1.2.3.4:27960\tReplaced\tpw2\tjunk\n"
                                              "not an address\tBroken\n"
-                                             "localhost:27962\tLocal\t"; // no line end
+                                             "\n"
+                                             "game.example:27962\tNamed\n"
+                                             "game.example:27963\tAgain\n"
+                                             "-----BEGIN PRIVATE KEY-----\n"
+                                             "1.2.3.4 junk:27960\n"
+                                             "gone.example:1\n"
+                                             "1.2.3.4:99999\n"
+                                             "localhost:27964\tLocal\t"; // no line end
+    std::map<std::string, int> lookups;
+    const HostResolver resolve = [&](const std::string& name) -> std::optional<std::uint32_t> {
+        ++lookups[name];
+        if (name == "gone.example")
+            return std::nullopt;
+        return CSockAddr(name == "localhost" ? "127.0.0.1" : "9.9.9.9").GetAddressNetworkOrder();
+    };
     CServerMap map;
     map.insert_or_assign(CSockAddr("8.8.8.8:8"), CServer(CSockAddr("8.8.8.8:8")));
-    LoadFavoritesForScan(file, map);
-    std::filesystem::remove_all(folder);
+    const FavoritesLoad load = LoadFavoritesForScan(file, map, resolve);
 
-    ASSERT_EQ(map.size(), 4u); // the earlier content is gone
+    ASSERT_EQ(map.size(), 5u); // the earlier content is gone
     EXPECT_EQ(map.at(CSockAddr("1.2.3.4:27960")).name, "Replaced");
     EXPECT_EQ(map.at(CSockAddr("1.2.3.4:27960")).password, "pw2");
     EXPECT_EQ(map.at(CSockAddr("5.6.7.8:27961")).password, "");
-    EXPECT_EQ(map.at(CSockAddr("127.0.0.1:27962")).name, "Local");
-    // An address that does not parse is kept as the invalid address.
-    EXPECT_EQ(map.at(CSockAddr(INADDR_NONE, 0)).name, "Broken");
+    EXPECT_EQ(map.at(CSockAddr("9.9.9.9:27963")).name, "Again");
+    EXPECT_EQ(map.at(CSockAddr("127.0.0.1:27964")).name, "Local");
+    EXPECT_EQ(lookups, (std::map<std::string, int>{
+                           {"game.example", 1}, {"gone.example", 1}, {"localhost", 1}}));
+    EXPECT_EQ(load.skipped, 5u);
+    EXPECT_EQ(load.skippedLines, (std::vector<std::size_t>{4, 8, 9, 10, 11}));
 
-    LoadFavoritesForScan(file, map); // the file is gone now
-    EXPECT_TRUE(map.empty());
+    std::filesystem::remove_all(folder);
+    EXPECT_THROW(LoadFavoritesForScan(file, map, resolve), CFavoritesError);
+    EXPECT_EQ(map.size(), 5u); // a file that cannot be read changes nothing
 }
